@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 tools/setup/ensure_packages.sh cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
   clang libclang-rt-14-dev clang-format g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
   wine wine64 xvfb xdotool x11-utils imagemagick python3 \
-  libssl-dev python3-cryptography wixl msitools libcurl4-openssl-dev
+  libssl-dev python3-cryptography wixl msitools libcurl4-openssl-dev osslsigncode openssl
 
 jobs=$(nproc)
 step() { printf '\n== %s\n' "$*"; }
@@ -31,24 +31,42 @@ python3 tools/layers/check_layers.py --graphviz build/debug/deps/deps.dot
 step "windows cross build"
 # The end-to-end build's updater asks a loopback server and trusts a throw-away key made here
 # (the default build trusts no key and names the vendor's server).
+# Its private key is encrypted with a throw-away passphrase that the end-to-end cases sign with;
+# a key left unencrypted by an older run is made anew.
 keys=build/e2e-keys
-if [[ ! -f $keys/keys.txt ]]; then
+if [[ ! -f $keys/keys.txt ]] || ! grep -q '^-----BEGIN ENCRYPTED PRIVATE KEY-----$' $keys/p1.pem 2>/dev/null; then
   mkdir -p $keys
-  rm -f $keys/p1.pem $keys/p1.blob
-  python3 tools/release/tonvira_release.py keygen --private $keys/p1.pem --public $keys/p1.blob
-  python3 tools/release/tonvira_release.py keys-file --p1 $keys/p1.blob >$keys/keys.txt.new
+  rm -f $keys/p1.pem $keys/p1.blob $keys/keys.txt
+  TONVIRA_KEY_PASSPHRASE=tonvira-e2e python3 -B tools/release/tonvira_release.py keygen --private $keys/p1.pem \
+    --public $keys/p1.blob
+  python3 -B tools/release/tonvira_release.py keys-file --p1 $keys/p1.blob >$keys/keys.txt.new
   mv $keys/keys.txt.new $keys/keys.txt
+fi
+# It signs with a throw-away certificate authority made here, and its updater installs only
+# packages of that authority's "signer" certificate (its thumbprint pinned).
+signing=build/signing
+if [[ ! -f $signing/signer.sha256 ]]; then
+  rm -rf $signing.new
+  tools/signing/make_test_certificates.sh $signing.new
+  rm -rf $signing
+  mv $signing.new $signing
 fi
 # The same program under 1.4.13, for the upgrade and update tests, shares every object but its
 # entry point.
 cmake --preset windows -DTONVIRA_UPDATE_KEYS="$PWD/$keys/keys.txt" \
-  -DTONVIRA_MANIFEST_URL=http://127.0.0.1:18093/cap-nhat.txt -DTONVIRA_NEXT_VERSION=1.4.13 >/dev/null
+  -DTONVIRA_MANIFEST_URL=http://127.0.0.1:18093/cap-nhat.txt -DTONVIRA_NEXT_VERSION=1.4.13 \
+  -DTONVIRA_SIGN_CERT="$PWD/$signing/signer.pem" -DTONVIRA_SIGN_KEY="$PWD/$signing/signer.key" \
+  -DTONVIRA_SIGNER_1="$(cat $signing/signer.sha256)" >/dev/null
 cmake --build --preset windows -j "$jobs"
 test -f build/windows/app/tonvira.exe
 
-step "installer packages (wixl): the program, and the same program under 1.4.13 for the upgrade test"
+step "installer packages (wixl), signed: the program, and the same program under 1.4.13 for the upgrade test"
 cmake --build --preset windows --target msi
 python3 -B -m unittest discover -q -s packaging -p 'test_*.py'
+packaging/check_signatures.sh build/windows $signing/test-ca.pem
+
+step "release configuration refuses test inputs it cannot trust, and takes real ones"
+packaging/check_release_preset.sh "$PWD/$keys/keys.txt" "$PWD/$signing"
 
 step "end to end under Wine (real hooks, SendInput, an EDIT control)"
 tests/e2e/run.sh build/windows
